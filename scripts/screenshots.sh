@@ -43,6 +43,14 @@ b64() { printf '%s' "$1" | base64; }
   for key in board boardip customs imct maker; do printf '%s=http://127.0.0.1:%s\r\n' "$key" "$port"; done
 } >"$work/Tidex.ini"
 build/bin/tidex-sites --pilots-ini >>"$work/Tidex.ini"
+# Two remote notification targets for the settings window.
+{
+  printf '[notify]\r\nphone=email\r\nhook=webhook\r\n'
+  printf '[notify phone]\r\naddress=smtps://smtp.example.com:465\r\nuser=duty@example.com\r\n'
+  printf 'from=duty@example.com\r\nto=duty@example.com\r\nevents=alert,finding,blind\r\n'
+  printf 'quiet=22:00-07:00\r\nquietevents=alert\r\n'
+  printf '[notify hook]\r\naddress=http://127.0.0.1:%s/hooks/tidex\r\nevents=alert,finding\r\n' "$port"
+} >>"$work/Tidex.ini"
 
 # A night's journal for the change log, in the program's own schema.
 schema() { awk -v name="$1 =" 'index($0, name) { on = 1 } on { print } on && /;$/ { exit }' src/platform/journal_schema.h | grep -o '"[^"]*"' | tr -d '"\n'; }
@@ -117,6 +125,14 @@ sleep 1
 xdotool mousemove --window "$log" 300 100 click 1
 shot '變更紀錄' change-log
 xdotool windowunmap "$log"
+
+# "設定" in the menu bar, its first target selected.
+xdotool mousemove --window "$console" 180 12 click 1
+settings=$(window '設定' 20)
+sleep 1
+xdotool mousemove --window "$settings" 600 40 click 1
+shot '設定' settings-window
+xdotool windowunmap "$settings"
 
 press 420 283  # "碼頭" for wharf 1108
 window 1108 20 >/dev/null
