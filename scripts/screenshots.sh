@@ -43,6 +43,14 @@ b64() { printf '%s' "$1" | base64; }
   for key in board boardip customs imct maker; do printf '%s=http://127.0.0.1:%s\r\n' "$key" "$port"; done
 } >"$work/Tidex.ini"
 build/bin/tidex-sites --pilots-ini >>"$work/Tidex.ini"
+# Two remote notification targets for the settings window.
+{
+  printf '[notify]\r\nphone=email\r\nhook=webhook\r\n'
+  printf '[notify phone]\r\naddress=smtps://smtp.example.com:465\r\nuser=duty@example.com\r\n'
+  printf 'from=duty@example.com\r\nto=duty@example.com\r\nevents=alert,finding,blind\r\n'
+  printf 'quiet=22:00-07:00\r\nquietevents=alert\r\n'
+  printf '[notify hook]\r\naddress=http://127.0.0.1:%s/hooks/tidex\r\nevents=alert,finding\r\n' "$port"
+} >>"$work/Tidex.ini"
 
 printf 'CHECK\n01VXXX\n' | curl -sf -X POST --data-binary @- "$control/maker/batch-list" >/dev/null
 curl -sf -X POST "$control/imct/found?regno=01VXXX&vessel=%20YM%20HARMONY%20&laden=12&empty=3" >/dev/null
@@ -80,6 +88,14 @@ press() { xdotool mousemove --window "$console" "$1" "$(($2 + 25))" click 1; }
 caption=$(build/bin/tidex --version)
 console=$(window "$caption" 20)
 shot "$caption" console
+
+# "設定" in the menu bar, its first target selected.
+xdotool mousemove --window "$console" 180 12 click 1
+settings=$(window '設定' 20)
+sleep 1
+xdotool mousemove --window "$settings" 600 40 click 1
+shot '設定' settings-window
+xdotool windowunmap "$settings"
 
 press 218 255  # "BC"
 window '卸貨淮單清表查詢' 20 >/dev/null
